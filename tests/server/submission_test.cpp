@@ -236,6 +236,16 @@ TEST(CommandLine, FollowsTheGamesConventions) {
     EXPECT_EQ(board::default_database("", "/home/a"),
               "/home/a/.local/share/orbitrix/board.sqlite3");
     EXPECT_EQ(board::default_database(nullptr, nullptr), "");
+
+    // The log never names a password, wherever the URL carries it.
+    EXPECT_EQ(board::database_for_log("postgresql://ana:s3cr@t@db.example/board"),
+              "postgresql://ana:***@db.example/board");
+    EXPECT_EQ(board::database_for_log("postgresql://db/board?user=a&password=x&sslmode=require"),
+              "postgresql://db/board?user=a&password=***&sslmode=require");
+    EXPECT_EQ(board::database_for_log("postgresql://ana@db/board?password=x"),
+              "postgresql://ana@db/board?password=***");
+    EXPECT_EQ(board::database_for_log("/var/lib/orbitrix/pass:word@x.sqlite3"),
+              "/var/lib/orbitrix/pass:word@x.sqlite3");
 }
 
 } // namespace
